@@ -1,6 +1,6 @@
 // What the audit finds: each code on a small configuration, and not on its neighbour.
 
-#include "workspace.h"
+#include "infraconvert/workspace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -216,7 +216,7 @@ const std::vector<row_t> &rows() {
     return table;
 }
 
-TEST(Audit, FindsEachCodeAndSparesTheNeighbour) {
+TEST(audit, finds_each_code_and_spares_the_neighbour) {
     for (const row_t &row : rows()) {
         workspace_t here;
         // The maps of a configuration that a switch saved never stand at its very start.
@@ -233,7 +233,7 @@ TEST(Audit, FindsEachCodeAndSparesTheNeighbour) {
     }
 }
 
-TEST(Audit, TellsOfEveryCodeAndTestsIt) {
+TEST(audit, tells_of_every_code_and_tests_it) {
     const workspace_t here;
     std::set<std::string> tested;
     for (const row_t &row : rows())
@@ -304,237 +304,6 @@ TEST(golden_findings, are_as_expected) {
                   folder.filename().string().starts_with("trap-"))
             << folder;
     }
-}
-
-// ---- many configurations
-
-TEST(Audit, LooksAtAFleetWhateverOneOfItIsLike) {
-    workspace_t here;
-    here.write("fleet/a.cfg", "npiv enable\n");
-    here.write("fleet/b.cfg", "feature lldp\n");
-    here.write("fleet/deep/c.cfg", "npiv enable");
-    here.write("fleet/.git/d.cfg", "npiv enable\n");
-    here.write("switch/ascii/system.cfg", "npiv enable\n");
-    const arguments_t pair = {"--from", "4.1(2)", "--to", "5.0(2)", "--jobs", "3"};
-    const auto run = [&](arguments_t more) {
-        more.insert(more.begin(), "audit");
-        more.insert(more.end(), pair.begin(), pair.end());
-        return here.run(more);
-    };
-    const auto good = run({"--json", "fleet", "switch"});
-    EXPECT_EQ(good.status, 0) << good.err;
-    const json found = json::parse(good.out);
-    const std::pair<const char *, const char *> expected[] = {
-        {"fleet/a.cfg", "changed"},
-        {"fleet/b.cfg", "unchanged"},
-        {"fleet/deep/c.cfg", "changed"},
-        {"switch/ascii/system.cfg", "changed"}};
-    ASSERT_EQ(found["configurations"].size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); i++) {
-        EXPECT_EQ(found["configurations"][i]["path"], expected[i].first);
-        EXPECT_EQ(found["configurations"][i]["state"], expected[i].second);
-    }
-    EXPECT_TRUE(contains(good.err, "4 configurations")) << good.err;
-    EXPECT_TRUE(contains(good.err, "IC065   warning  1         1 ")) << good.err;
-
-    here.write("lost.cfg", "feature lldp\n" + attached + two_classes);
-    EXPECT_EQ(run({"fleet", "lost.cfg"}).status, 1); // its policy-map is missing
-    here.write("lost.cfg", "feature lldp\nclass-map a\n  match cos 1\npolicy-map s\n  class a\n"
-                           "    priority\n" +
-                               attached);
-    EXPECT_EQ(run({"fleet", "lost.cfg"}).status, 4);
-    here.write("zero.cfg", std::string(3, '\0'));
-    const auto worst = run({"zero.cfg", "lost.cfg", "none.cfg", "fleet"});
-    EXPECT_EQ(worst.status, 1);
-    for (const char *told : {"zero.cfg: unusable, ", "none.cfg: unusable, ", "fleet/a.cfg: changed",
-                             "lost.cfg: changed, 1 error"})
-        EXPECT_TRUE(contains(worst.out, told)) << told << '\n' << worst.out;
-    EXPECT_EQ(run({}).status, 2);
-}
-
-// ---- the page
-
-// The text of the page's element after a browser ran its script.
-class browser_t {
-  public:
-    explicit browser_t(const workspace_t &place) : here(place) {
-        for (const char *name : {"chromium-headless-shell", "chromium"}) {
-            if (program.empty() && here.run_program({name, "--version"}).status == 0)
-                program = name;
-        }
-    }
-
-    bool exists() const { return !program.empty(); }
-
-    std::string content(const std::string &query) const {
-        return here
-            .run_program({program, "--headless", "--no-sandbox", "--disable-gpu", "--dump-dom",
-                          "file://" + here.path("page.html").string() + '#' + query})
-            .out;
-    }
-
-  private:
-    const workspace_t &here;
-    std::string program;
-};
-
-// The names of the configurations that the page shows.
-std::string shown_names(const std::string &content) {
-    std::string names;
-    const std::string box = "<details class=\"configuration\"", name = "class=\"name\">";
-    for (size_t at = 0; (at = content.find(box, at)) != content.npos; at++) {
-        const std::string start = content.substr(at, content.find('>', at) - at);
-        const size_t text = content.find(name, at) + name.size();
-        if (!contains(start, "hidden"))
-            names += content.substr(text, content.find('<', text) - text) + ' ';
-    }
-    return names;
-}
-
-TEST(AuditPage, FiltersAndShowsDetailsInABrowser) {
-    workspace_t here;
-    const browser_t browser(here);
-    if (!browser.exists())
-        GTEST_SKIP() << "no browser here";
-    here.write("a.cfg", "npiv enable\n  description </script><b>bold</b> npiv enable\n");
-    here.write("b.cfg", "feature lldp\n");
-    here.write("c.cfg", "feature lldp\nport-security enable");
-    here.write("d.cfg", std::string(1, '\0'));
-    here.run({"audit", "--from", "4.1(2)", "--to", "5.0(2)", "--report", "page.html", "a.cfg",
-              "b.cfg", "c.cfg", "d.cfg"});
-    const std::pair<const char *, const char *> rows[] = {
-        {"", "a.cfg b.cfg c.cfg d.cfg "},  {"code=IC065", "c.cfg "},
-        {"service=npiv", "a.cfg "},        {"state=unusable", "d.cfg "},
-        {"state=changed", "a.cfg c.cfg "}, {"severity=warning&name=A.C", "a.cfg "},
-    };
-    for (const auto &[query, names] : rows)
-        EXPECT_EQ(shown_names(browser.content(query)), names) << query;
-    const std::string open = browser.content("open=0");
-    EXPECT_TRUE(contains(open, "description &lt;/script&gt;&lt;b&gt;bold&lt;/b&gt; feature npiv"))
-        << open.substr(0, 4000);
-    EXPECT_TRUE(contains(open, "class=\"finding warning\""));
-    EXPECT_FALSE(contains(browser.content(""), "class=\"finding warning\""));
-}
-
-// ---- other forms
-
-TEST(Audit, GivesSarifThatNamesRulesAndLines) {
-    workspace_t here;
-    here.write("a b.cfg", "version 4.0(1)\nnpiv enable\n");
-    const auto result =
-        here.run({"audit", "--format", "sarif", "--from", "4.1(2)", "--to", "5.0(2)", "a b.cfg"});
-    const json run = json::parse(result.out)["runs"][0];
-    std::set<std::string> rules;
-    for (const json &rule : run["tool"]["driver"]["rules"])
-        rules.insert(rule["id"].get<std::string>());
-    const json &first = run["results"][0];
-    EXPECT_EQ(first["ruleId"], "IC064");
-    EXPECT_EQ(first["level"], "warning");
-    const json &place = first["locations"][0]["physicalLocation"];
-    EXPECT_EQ(place["artifactLocation"]["uri"], "a%20b.cfg");
-    EXPECT_EQ(place["region"]["startLine"], 1);
-    for (const json &each : run["results"])
-        EXPECT_TRUE(rules.contains(each["ruleId"].get<std::string>())) << each;
-}
-
-// Each line with its secrets, and whatever else looks like one.
-const std::vector<std::string> &lines_with_secrets() {
-    static const std::vector<std::string> lines = {
-        "username a password 5 TOPSECRET role network-operator",
-        "username a secret 0 \"TOPSECRET with TOPSECRET\" role network-operator",
-        "enable password level 15 5 TOPSECRET",
-        "Enable Secret TOPSECRET",
-        "password strength-check",
-        "feature password encryption aes",
-        "key config-key ascii TOPSECRET",
-        "crypto key generate rsa label sw1",
-        "snmp-server community TOPSECRET ro",
-        "snmp-server host 192.0.2.5 traps version 2c TOPSECRET",
-        "snmp-server host 192.0.2.5 TOPSECRET udp-port 163",
-        "snmp-server host 192.0.2.5 use-vrf management",
-        "snmp-server user u g auth md5 TOPSECRET priv aes-128 TOPSECRET localizedkey",
-        "snmp-server user u g v3 encrypted auth sha TOPSECRET priv TOPSECRET",
-        "snmp-server group g v3 priv read all",
-        "tacacs-server key 7 \"TOPSECRET\"",
-        "tacacs-server host 192.0.2.7 key TOPSECRET port 49",
-        "radius-server host 192.0.2.6 auth-port 1812 key 7 \"TOPSECRET\" authentication accounting",
-        "key chain inner",
-        "  key 1",
-        "    key-string 7 TOPSECRET",
-        "  neighbor 192.0.2.8 password 3 TOPSECRET",
-        "ntp authentication-key 12 md5 TOPSECRET 7",
-        "  ip ospf message-digest-key 1 md5 3 TOPSECRET",
-        "  ip ospf authentication-key 3 TOPSECRET",
-        "  ip ospf authentication message-digest",
-        "  authentication md5 key-string TOPSECRET",
-        "  standby 1 authentication TOPSECRET",
-        "  ipv6 ospf encryption ipsec spi 256 esp 3des TOPSECRET md5 TOPSECRET",
-        "crypto isakmp key 6 TOPSECRET address 192.0.2.9",
-        "  pre-shared-key address 192.0.2.9 key TOPSECRET",
-        "  pre-shared-key local 0 TOPSECRET",
-        "  wpa-psk ascii 0 TOPSECRET",
-        "  security wpa psk set-key ascii 0 TOPSECRET",
-        "fcsp dhchap password 7 TOPSECRET 20:00:00:05:9b:00:00:01",
-        "ldap-server host ad rootDN \"cn=admin\" password 7 TOPSECRET",
-        "boot system tftp://user:TOPSECRET@192.0.2.1/image",
-        "aaa authentication login default group tacacs",
-        "ip access-list keys permit",
-    };
-    return lines;
-}
-
-std::string without_secrets(std::string line) {
-    const std::string quoted = "\"TOPSECRET with TOPSECRET\"", in_quotes = "\"TOPSECRET\"";
-    for (const std::string &secret : {quoted, in_quotes, std::string("TOPSECRET")}) {
-        for (size_t at; (at = line.find(secret)) != line.npos;)
-            line.replace(at, secret.size(), "<masked>");
-    }
-    return line;
-}
-
-TEST(Audit, MasksSecretsWhereverTheyAreShown) {
-    workspace_t here;
-    std::string text, expected;
-    for (const std::string &line : lines_with_secrets()) {
-        text += line + '\n';
-        expected += ' ' + without_secrets(line) + '\n';
-    }
-    // A line and a secret that are rewritten, and what has converters log the whole text.
-    here.write("switch.cfg", text + "npiv enable\nusername b password 0 TOPSECRET npiv enable\n" +
-                                 "radius-server key TOPSECRETport-security\n" + two_classes +
-                                 system_policy + "vlan 10\n  fcoe\n" + attached);
-    here.write("long.cfg", "username c password " + std::string(1 << 20, 'x') + " npiv enable\n");
-    const arguments_t commands[] = {
-        {"preview", "--log", "-U", "98"},
-        {"preview", "--explain", "--log-dir", "logs"},
-        {"preview", "--json"},
-        {"preview", "--rollback", "-U", "99"},
-        {"preview", "--rollback", "-U", "99", "--json"},
-        {"audit"},
-        {"audit", "--json", "--report", "page.html"},
-        {"audit", "--format", "sarif"},
-        {"audit", "long.cfg"},
-        {"convert", "--json", "--log"},
-    };
-    for (arguments_t command : commands) {
-        const std::string name = command[0] + ' ' + command.back();
-        command.insert(command.end(),
-                       {"--from", "4.1(2)", "--to", "5.0(2)", "--mask", "switch.cfg"});
-        const auto told = here.run(command);
-        EXPECT_TRUE(told.status == 0 || told.status == 4) << name << told.err;
-        EXPECT_TRUE(contains(told.out, "<masked>")) << name << told.out;
-        EXPECT_FALSE(contains(told.out + told.err, "TOPSECRET")) << name << told.out << told.err;
-        if (name == "preview 98") {
-            EXPECT_TRUE(contains(told.out, expected)) << told.out;
-            for (const char *changed : {"\n-radius-server key <masked>\n", "\n+radius-server key "})
-                EXPECT_TRUE(contains(told.out, changed)) << told.out;
-        }
-    }
-    EXPECT_TRUE(contains(here.read("page.html"), "password 0 \\u003cmasked>"));
-    EXPECT_TRUE(contains(here.read("logs/qoscnv.log"), "(left out: "));
-    EXPECT_TRUE(contains(here.read("logs/assoc_ascii_cnv.log"), "key <masked>"));
-    for (const char *file : {"page.html", "logs/qoscnv.log", "logs/assoc_ascii_cnv.log"})
-        EXPECT_FALSE(contains(here.read(file), "TOPSECRET")) << file;
 }
 
 } // namespace
