@@ -1,0 +1,145 @@
+#include "secrets/stretches.h"
+
+#include "secrets/words.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace infraconvert {
+
+namespace {
+
+bool has(std::string_view line, std::string_view text) { return line.find(text) != line.npos; }
+
+// What ends a text that a line opens.
+struct ending_t {
+    std::string_view text;       // in the line that ends it
+    bool whole_line = false;     // which consists of nothing else, but for blanks
+    bool must_come = false;      // without such a line there is no text either
+    std::string_view other = {}; // may stand in place of it
+};
+using opening_t = std::optional<ending_t>;
+
+bool ends(std::string_view line, const ending_t &ending) {
+    const std::string_view text = without_blanks(line);
+    const auto ends_with = [&](std::string_view end) {
+        return !end.empty() && (ending.whole_line ? text == end : has(text, end));
+    };
+    return ends_with(ending.text) || ends_with(ending.other);
+}
+
+// -----BEGIN RSA PRIVATE KEY-----
+opening_t armoured_key(std::string_view line, const words_t &) {
+    if (has(line, "---- BEGIN ") || has(line, "-----BEGIN "))
+        return ending_t{.text = "---- END ", .other = "-----END "};
+    return {};
+}
+
+// What delimits a text that begins with this: ^C, or its first character.
+std::string_view delimiter_of(std::string_view text) {
+    return text.substr(0, text.starts_with("^") ? 2 : 1);
+}
+
+// The line from its word of this number on; empty when it has no such word.
+std::string_view from_word(std::string_view line, const words_t &words, size_t number) {
+    return number < words.size() ? without_blanks(line.substr(
+                                       static_cast<size_t>(words[number].data() - line.data())))
+                                 : std::string_view();
+}
+
+// banner motd #Welcome
+opening_t banner(std::string_view line, const words_t &words) {
+    if (words.empty() || words[0] != "banner")
+        return {};
+    const std::string_view text = from_word(line, words, 2);
+    if (text.empty())
+        return {};
+    const std::string_view delimiter = delimiter_of(text);
+    if (std::isalnum(static_cast<unsigned char>(text[0])) && words.size() == 3)
+        return ending_t{.text = text, .whole_line = true, .must_come = true, .other = {}};
+    if (has(text.substr(delimiter.size()), delimiter))
+        return {};
+    return ending_t{.text = delimiter, .other = {}};
+}
+
+// menu ops title ^C
+opening_t caret_text(std::string_view line, const words_t &) {
+    for (const std::string_view delimiter : {std::string_view("^C"), std::string_view("\x03")}) {
+        size_t count = 0;
+        for (size_t at = 0; (at = line.find(delimiter, at)) != line.npos; at += delimiter.size())
+            count++;
+        if (count % 2 == 1)
+            return ending_t{.text = delimiter, .must_come = true, .other = {}};
+    }
+    return {};
+}
+
+struct command_text_t {
+    std::string_view first_word, second_word; // empty: any
+    size_t most_words;                        // more make it a command of one line
+    std::string_view end, other_end;
+};
+
+constexpr size_t any_number = static_cast<size_t>(-1);
+
+constexpr command_text_t command_texts[] = {
+    {"certificate", "", any_number, "quit", "exit"},
+    {"private-key", "", any_number, "quit", "exit"},
+    {"public-key", "", any_number, "quit", "exit"},
+    {"key-string", "", 1, "quit", "exit"},
+    {"macro", "name", any_number, "@", ""},
+    {"scheduler", "job", any_number, "end-job", ""},
+};
+
+opening_t command_text(std::string_view, const words_t &words) {
+    for (const command_text_t &row : command_texts) {
+        if (!words.empty() && words.size() <= row.most_words && words[0] == row.first_word &&
+            (row.second_word.empty() || (words.size() > 1 && words[1] == row.second_word)))
+            return ending_t{
+                .text = row.end, .whole_line = true, .must_come = true, .other = row.other_end};
+    }
+    return {};
+}
+
+constexpr opening_t (*openings[])(std::string_view line, const words_t &words) = {
+    armoured_key, banner, command_text, caret_text};
+
+opening_t opening_of(std::string_view line) {
+    const words_t words = words_of(line);
+    for (const auto opening : openings) {
+        if (const opening_t found = opening(line, words))
+            return found;
+    }
+    return {};
+}
+
+// The number of the line that ends a text; that of the last line, or none, when none does.
+std::optional<size_t> end_of_text(const lines_t &lines, size_t first, const ending_t &ending) {
+    for (size_t i = first; i < lines.size(); i++) {
+        if (ends(lines[i], ending))
+            return i;
+    }
+    if (ending.must_come || lines.empty())
+        return {};
+    return lines.size() - 1;
+}
+
+} // namespace
+
+std::vector<bool> lines_within_texts(const lines_t &lines) {
+    std::vector<bool> within(lines.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+        const opening_t opening = opening_of(lines[i]);
+        const auto last = opening ? end_of_text(lines, i + 1, *opening) : std::nullopt;
+        if (!last)
+            continue;
+        within[i] = armoured_key(lines[i], {}).has_value();
+        for (size_t inside = i + 1; inside <= *last; inside++)
+            within[inside] = true;
+        i = *last;
+    }
+    return within;
+}
+
+} // namespace infraconvert
